@@ -1,0 +1,23 @@
+#include "kiv/Ptr.h"
+
+#include "kiv/Typed.h"
+
+namespace Kiv {
+
+bool VFPtrInterface::enableThreadSafePointers = false;
+
+PtrInterface::~PtrInterface() {
+  while (links_) {
+    links_->detach();
+  }
+}
+
+KivType* PtrInterface::fwkType() const { return declareType("Kiv::PtrInterface"); }
+
+void PtrInterface::handleZeroRef() const {
+  // Keeps a temporary reference taken by a destructor from destroying the object a second time.
+  references_.increment();
+  delete this;
+}
+
+}  // namespace Kiv
