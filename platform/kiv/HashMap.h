@@ -48,6 +48,7 @@ class HashMapGeneric {
   ~HashMapGeneric() { emptyAllBuckets(); }
 
   void newMemberG(PtrInterface& member, std::uint32_t hash);
+  std::uint64_t lastSerial() const { return lastSerial_; }
   // The first member after a place, or null.
   PtrInterface* findNextG(Place const& place) const;
   // The head of the chain in which members with this hash lie, or null.
@@ -76,22 +77,28 @@ template <class T, class Key, class Member>
 class HashMap : public HashMapGeneric {
  public:
   // Does not keep its member alive, and steps on from one that has been removed or destroyed.
+  // Passes over members entered after it was made, so a walk always ends.
   class Iterator {
    public:
-    explicit Iterator(HashMap const& map) : map_(map) { advance(); }
+    explicit Iterator(HashMap const& map) : map_(map), lastSerial_(map.lastSerial()) { advance(); }
 
     explicit operator bool() const { return ptr() != nullptr; }
     T* ptr() const { return member_.ptr(); }
 
     void advance() {
-      member_.ptrIs(static_cast<T*>(map_.findNextG(place_)));
-      if (ptr()) {
-        place_ = linkOf(*ptr()).place;
+      while (PtrInterface* const next = map_.findNextG(place_)) {
+        place_ = linkOf(*next).place;
+        if (place_.serial <= lastSerial_) {
+          member_.ptrIs(static_cast<T*>(next));
+          return;
+        }
       }
+      member_.ptrIs(nullptr);
     }
 
    private:
     HashMap const& map_;
+    std::uint64_t lastSerial_;
     Link<T> member_;
     Place place_;
   };

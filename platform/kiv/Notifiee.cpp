@@ -51,7 +51,7 @@ Name PtrInterface::NotifieeConst::watchedEntityName() const {
 }
 
 Entity* PtrInterface::NotifieeConst::entity() const {
-  return static_cast<Entity*>(notifier_.ptr());
+  return static_cast<Entity*>(watchedEntity());
 }
 
 void PtrInterface::NotifieeConst::join() {
@@ -89,7 +89,7 @@ void SnapshotIterator::advance() {
 }
 
 bool SnapshotIterator::isDue(PtrInterface::NotifieeConst const& notifiee) const {
-  return notifiee.registered_ && notifiee.notifier_.ptr() == entity_.ptr() &&
+  return notifiee.registered_ && notifiee.watchedEntity() == entity_.ptr() &&
          notifiee.references() > notifiee.snapshotReferences_;
 }
 

@@ -62,7 +62,7 @@ class PtrInterface::NotifieeConst : public PtrInterface {
   explicit NotifieeConst(Hold hold = Hold::counted) : hold_(hold) {}
   ~NotifieeConst() override;
 
-  PtrInterface* watchedEntity() const { return notifier_.ptr(); }
+  PtrInterface* watchedEntity() const { return notifier_.ptrEvenIfDying(); }
   void watchedEntityIs(Entity const* entity);
   // Empty while nothing is watched.
   Name watchedEntityName() const;

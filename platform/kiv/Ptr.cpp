@@ -17,6 +17,7 @@ KivType* PtrInterface::fwkType() const { return declareType("Kiv::PtrInterface")
 void PtrInterface::handleZeroRef() const {
   // Keeps a temporary reference taken by a destructor from destroying the object a second time.
   references_.increment();
+  beingDestroyed_ = true;
   delete this;
 }
 

@@ -48,6 +48,7 @@ class PtrInterface : public VFPtrInterface {
   void handleZeroRef() const;
 
   mutable RefCount references_;
+  mutable bool beingDestroyed_ = false;
   bool markedForDeletion_ = false;
   bool notificationActive_ = true;
   LinkBase* links_ = nullptr;
@@ -127,6 +128,7 @@ class LinkBase {
   ~LinkBase() { detach(); }
 
   PtrInterface* target() const { return target_; }
+  bool isLive() const { return target_ && !target_->beingDestroyed_; }
 
   void targetIs(PtrInterface* target) {
     detach();
@@ -159,14 +161,16 @@ class LinkBase {
   LinkBase** toThis_ = nullptr;
 };
 
-// A pointer that does not count, and reads as null once its target is gone.
+// A pointer that does not count, and reads as null from the moment its target's destruction begins.
 template <class T>
 class Link : private LinkBase {
  public:
   Link() = default;
   explicit Link(T* target) { targetIs(target); }
 
-  T* ptr() const { return static_cast<T*>(target()); }
+  T* ptr() const { return isLive() ? ptrEvenIfDying() : nullptr; }
+  // For a callback from the target's destructor. No reference to the result may outlast the call.
+  T* ptrEvenIfDying() const { return static_cast<T*>(target()); }
   void ptrIs(T* target) { targetIs(target); }
 };
 

@@ -1,5 +1,5 @@
 // The natural order of interface names, and the transceiver name that a slot takes from them.
-// A name that breaks the usual form is traced, and never stops anything.
+// A name that breaks the usual form never stops anything: a check that it fails is only traced.
 #pragma once
 
 #include <boost/tuple/tuple.hpp>

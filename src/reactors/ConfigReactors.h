@@ -32,7 +32,8 @@ class ConfigReactor : public PerKindReactor<Self, Config> {
   void handleDiagConfig() {
     Config const* const config = this->notifier();
     if (config && config->diagConfig()) {
-      diagConfigReactorIs(config->diagConfig(), &this->slot().checked());
+      auto const held = this->slot().hold();
+      diagConfigReactorIs(config->diagConfig(), this->xcvrStatusReactor());
     }
   }
 

@@ -6,7 +6,8 @@
 namespace Xcvr {
 
 // The numbering in an interface name, without the number before its first "/". A lane of a
-// multi-lane or swizzled module always keeps two numbers. Empty for a name without a digit.
+// multi-lane or swizzled module drops that number only when two "/" follow it. Empty for a name
+// without a digit.
 //
 //                  one lane   several lanes, or swizzled
 //   Ethernet3/1    1          3/1

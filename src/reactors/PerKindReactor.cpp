@@ -9,15 +9,14 @@ ServedSlot::ServedSlot(XcvrStatusReactor* slot) : slot_(slot) {}
 
 XcvrStatusReactor* ServedSlot::ptr() const { return slot_.ptr(); }
 
-XcvrStatusReactor& ServedSlot::checked() const {
+Kiv::Ptr<Kiv::PtrInterface> ServedSlot::hold() const {
   Kiv::check(ptr(), "xcvrStatusReactor()");
-  return *ptr();
+  return ptr();
 }
 
 void ServedSlot::handleIdEepromContents() const {
-  // Held for the call: logging runs the host's code, which may drop the slot.
-  Kiv::Ptr<XcvrStatusReactor> const slot = &checked();
-  slot->handleIdEepromContents();
+  auto const held = hold();
+  ptr()->handleIdEepromContents();
 }
 
 void traceInitialized(std::string_view className, Kiv::Name const& watchedName) {

@@ -22,7 +22,9 @@ class ServedSlot {
 
   // Null once the slot reactor is gone.
   XcvrStatusReactor* ptr() const;
-  XcvrStatusReactor& checked() const;
+  // Fails a check if it is gone, and otherwise keeps it alive while the result is held: a log or
+  // trace sink is the host's code, and may drop the slot.
+  [[nodiscard]] Kiv::Ptr<Kiv::PtrInterface> hold() const;
   void handleIdEepromContents() const;
 
  private:

@@ -28,11 +28,13 @@ constexpr Access kAccesses[] = {
 }  // namespace
 
 Kiv::Ptr<Kiv::PtrInterface> SchemaAdapter::object() const {
-  if (!object_.ptr()) {
+  // A watcher may look at the plug-in while it is told of the removals that end it.
+  Kiv::Ptr<Kiv::PtrInterface> target = object_.ptrEvenIfDying();
+  if (!target) {
     throw Kiv::NotFoundException(
         Kiv::String8::concat({"this adapter of ", type_.fullName, " is over null"}));
   }
-  return object_.ptr();
+  return target;
 }
 
 Kiv::Value SchemaAdapter::apply(Operation operation, Kiv::AttrRef const& attribute,

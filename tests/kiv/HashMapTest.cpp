@@ -40,7 +40,7 @@ TEST_F(HashMap, GrowsAndKeepsEveryMemberFindable) {
   EXPECT_FALSE(map[key(1000)]);
 }
 
-TEST_F(HashMap, AWalkMeetsEachMemberOnceWhileTheMapGrows) {
+TEST_F(HashMap, AWalkMeetsEachOriginalMemberOnceWhileTheMapGrows) {
   add(0, 10);
   std::multiset<Kiv::Name> met;
   int next = 10;
@@ -51,9 +51,9 @@ TEST_F(HashMap, AWalkMeetsEachMemberOnceWhileTheMapGrows) {
       next += 70;
     }
   }
-  for (int number = 0; number < 500; ++number) {
-    EXPECT_LE(met.count(key(number)), 1U);
-    EXPECT_TRUE(number >= 10 || met.contains(key(number)));
+  EXPECT_EQ(met.size(), 10U);
+  for (int number = 0; number < 10; ++number) {
+    EXPECT_EQ(met.count(key(number)), 1U);
   }
 }
 

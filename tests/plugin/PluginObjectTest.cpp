@@ -72,6 +72,26 @@ TEST_F(PluginObject, AnErrorHandlerThatThrowsDuringDestructionDoesNotEndTheProce
   EXPECT_THAT(status(kQsfp)->notifiees(), IsEmpty());
 }
 
+TEST_F(PluginObject, DuringDestructionNoSwizzlerLeadsToItAndRepopulatingCannotKeepItGoing) {
+  populate();
+  auto const swizzler = plugin->swizzlerStatusReactor("Ethernet3");
+  auto const watcher = Kiv::make<PluginWatcher>(plugin);
+  int populations = 0;
+  bool populating = false;
+  watcher->then = [&] {
+    EXPECT_EQ(swizzler->fruPluginHelper(), nullptr);
+    if (!populating && ++populations < 100) {
+      populating = true;
+      watcher->notifier()->swizzlerStatusReactorDel("Ethernet3");
+      watcher->notifier()->doPopulateHardware();
+      populating = false;
+    }
+  };
+  plugin = nullptr;
+  EXPECT_LT(populations, 100);
+  EXPECT_THAT(status(kQsfp)->notifiees(), IsEmpty());
+}
+
 TEST_F(PluginObject, ANotifieeMayDropItInTheMiddleOfAnOperation) {
   std::function<void(FruPluginHelper&)> const operations[] = {
       [](FruPluginHelper& object) { object.xgcIs(nullptr); },

@@ -165,6 +165,21 @@ TEST_F(Pattern, ADiagConfigGetsAReactorWhenItChangesAndKeepsItWhenEmptied) {
   EXPECT_EQ(refreshes(), 1);
 }
 
+TEST_F(Pattern, TheHostMayDropTheSlotWhileADiagConfigReactorIsRePointed) {
+  auto const sfpConfig = config<SfpConfig>(kSfp);
+  sfpConfig->diagConfigIs(Kiv::make<SfpDiagConfig>("first"));
+  slot = nullptr;
+  int traces = 0;
+  Kiv::traceSinkIs([&](auto const& /*trace*/) {
+    if (++traces == 3) {  // The first of the second handler.
+      plugin = nullptr;
+    }
+  });
+  sfpConfig->diagConfigIs(Kiv::make<SfpDiagConfig>("second"));
+  EXPECT_FALSE(plugin);
+  EXPECT_EQ(configChild->xcvrStatusReactor(), nullptr);
+}
+
 // Nothing in the stand-in framework defers a notification, so this reactor does it to itself.
 struct DeferringReactor final : Reactor<DeferringReactor, SfpStatus> {
   static constexpr std::string_view kTypeName = "Test::DeferringReactor";

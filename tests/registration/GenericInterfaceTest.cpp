@@ -172,6 +172,9 @@ TEST_F(GenericInterface, WatchesThePluginToItsEndWithoutKeepingItAlive) {
   Lines told;
   plugin.adapter->watcherIs([&](Kiv::Name const& attribute, Kiv::Name const& key) {
     told.push_back(str(attribute) + str(key));
+    if (!key.empty()) {
+      EXPECT_FALSE(objectOf(plugin.adapter->read(attribute, {key})));
+    }
   });
   Lines const inputs{"slotDir",   "xcvrDir", "envTempConfig", "envTempStatus", "diagsDir",
                      "attnTable", "xgc",     "fruEntMib",     "fruUtil"};
