@@ -14,6 +14,22 @@ struct ErrorState {
   ErrorSink sink;
 };
 
+void print(std::string_view error) noexcept {
+  try {
+    std::cerr << error << '\n';
+  } catch (...) {
+    // The host has made the stream throw, and there is nowhere else to turn.
+  }
+}
+
+void report(std::string_view where, std::string_view separator, std::string_view text) noexcept {
+  try {
+    reportError(String8::concat({where, separator, text}));
+  } catch (...) {
+    reportError(text);
+  }
+}
+
 }  // namespace
 
 void throwCheckException(std::string_view text) { throw CheckException(text); }
@@ -22,19 +38,23 @@ void throwNameInUseException(std::string_view text) { throw NameInUseException(t
 
 void errorSinkIs(ErrorSink sink) { immortal<ErrorState>().sink = std::move(sink); }
 
-void reportError(std::string_view error) {
-  if (ErrorSink const& sink = immortal<ErrorState>().sink) {
-    sink(error);
-  } else {
-    std::cerr << error << '\n';
+void reportError(std::string_view error) noexcept {
+  try {
+    if (ErrorSink const& sink = immortal<ErrorState>().sink) {
+      sink(error);
+    } else {
+      print(error);
+    }
+  } catch (...) {
+    print(error);
   }
 }
 
-void reportFailedCheck(std::string_view where, std::string_view text) {
-  reportError(String8::concat({where, ": failed check: ", text}));
+void reportFailedCheck(std::string_view where, std::string_view text) noexcept {
+  report(where, ": failed check: ", text);
 }
 
-void reportCurrentException(std::string_view where) {
+void reportCurrentException(std::string_view where) noexcept {
   try {
     if (std::exception_ptr const error = std::current_exception()) {
       std::rethrow_exception(error);
@@ -42,9 +62,9 @@ void reportCurrentException(std::string_view where) {
   } catch (CheckException const& error) {
     reportFailedCheck(where, error.what());
   } catch (std::exception const& error) {
-    reportError(String8::concat({where, ": ", error.what()}));
+    report(where, ": ", error.what());
   } catch (...) {
-    reportError(String8::concat({where, ": unknown exception"}));
+    report(where, ": ", "unknown exception");
   }
 }
 

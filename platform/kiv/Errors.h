@@ -48,14 +48,16 @@ void check(Condition const& condition, std::string_view text) {
   }
 }
 
-// Errors go to standard error while no sink is set.
+// Errors go to standard error while no sink is set, and so does one that the sink throws on.
+// A sink is a callback of the host: see Notifiee.h for what it may do.
 using ErrorSink = std::function<void(std::string_view error)>;
 void errorSinkIs(ErrorSink sink);
 
-void reportError(std::string_view error);
+// Reporting never throws. When memory has run out, the text is reported without its `where`.
+void reportError(std::string_view error) noexcept;
 // For a caller that must go on after a failed check, and so cannot throw.
-void reportFailedCheck(std::string_view where, std::string_view text);
+void reportFailedCheck(std::string_view where, std::string_view text) noexcept;
 // Reports the exception that is being handled.
-void reportCurrentException(std::string_view where);
+void reportCurrentException(std::string_view where) noexcept;
 
 }  // namespace Kiv

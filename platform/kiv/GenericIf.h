@@ -41,6 +41,7 @@ class GenericIf : public PtrInterface {
   using Arguments = std::span<Value const>;
   using Values = std::initializer_list<Value>;
   // The key is that of the member which came or went, and empty for any other attribute.
+  // A watcher is a callback of the host: see Notifiee.h for what it may do.
   using Watcher = std::function<void(Name const& attribute, Name const& key)>;
 
   enum class Operation { read, write, invoke, instantiate, remove };

@@ -19,6 +19,22 @@ struct LoaderState {
   std::map<void*, std::exception_ptr> failedLibraries;
 };
 
+// Notes the exception that is being handled against the library that holds the sequence. Opening
+// it once more gives its handle, and keeps it open as Library does with one that has failed.
+void rememberFailure(void (*sequence)()) noexcept {
+  Dl_info library{};
+  if (!dladdr(reinterpret_cast<void*>(sequence), &library)) {
+    return;
+  }
+  if (void* const handle = dlopen(library.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
+    try {
+      immortal<LoaderState>().failedLibraries.emplace(handle, std::current_exception());
+    } catch (...) {
+      reportCurrentException("remembering a failed load");
+    }
+  }
+}
+
 }  // namespace
 
 LoadSequence::LoadSequence(void (*sequence)()) {
@@ -28,6 +44,7 @@ LoadSequence::LoadSequence(void (*sequence)()) {
     if (std::exception_ptr* const failure = immortal<LoaderState>().failure) {
       *failure = std::current_exception();
     } else {
+      rememberFailure(sequence);
       reportCurrentException("loading a library");
     }
   }

@@ -10,7 +10,7 @@
 namespace Kiv {
 
 // Runs the sequence there and then. If the library is not being loaded through Library, there is
-// no caller to hand an exception to, and it goes to the error sink.
+// no caller to hand an exception to, and it goes to the error sink; a later Library throws it.
 struct LoadSequence {
   explicit LoadSequence(void (*sequence)());
 };

@@ -62,6 +62,9 @@ std::vector<LogMessage> logMessages() {
 void logSinkIs(LogSink sink) { immortal<LogState>().sink = std::move(sink); }
 
 void logTexts(LogHandle const& handle, std::initializer_list<std::string_view> arguments) {
+  if (handle.isReleased()) {
+    return;
+  }
   LogMessage const& message = handle.message();
   try {
     std::string const line = render(message.format, arguments);

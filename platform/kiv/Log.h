@@ -1,4 +1,5 @@
-// The device's log. No message is withheld, and the text of an argument is never read as a format.
+// The device's log. No message is withheld while its handle holds its record, and the text of an
+// argument is never read as a format.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,12 @@ class LogHandle {
             String8 recommendedAction, double minInterval, double maxInterval,
             std::uint8_t keyArguments);
 
+  // Only for a handle that has not been released.
   LogMessage const& message() const { return *message_; }
+
+  // Lets the record go, as destruction does. A message logged through the handle is then dropped.
+  void release() { message_.reset(); }
+  bool isReleased() const { return !message_; }
 
  private:
   std::shared_ptr<LogMessage const> message_;
@@ -45,7 +51,7 @@ class LogHandle {
 std::vector<LogMessage> logMessages();
 
 // Lines go to standard error while no sink is set. What a sink throws goes to the error sink,
-// never to the emitter.
+// never to the emitter. A sink is a callback of the host: see Notifiee.h for what it may do.
 using LogSink = std::function<void(LogMessage const& message, std::string_view line)>;
 void logSinkIs(LogSink sink);
 

@@ -12,7 +12,7 @@ PtrInterface::NotifieeConst::~NotifieeConst() {
   }
 }
 
-void PtrInterface::NotifieeConst::isRegisteredNotifieeIs(bool registered) {
+void PtrInterface::NotifieeConst::isRegisteredNotifieeIs(bool registered) const {
   if (registered == registered_) {
     return;
   }
@@ -25,7 +25,13 @@ void PtrInterface::NotifieeConst::isRegisteredNotifieeIs(bool registered) {
 }
 
 void PtrInterface::NotifieeConst::onNotificationException(AttributeId /*attribute*/) {
-  reportCurrentException(String8::concat({fwkType()->fullName(), " for ", watchedEntityName()}));
+  String8 where = "a notifiee"_s;
+  try {
+    where = String8::concat({fwkType()->fullName(), " for ", watchedEntityName()});
+  } catch (...) {
+    // Memory has run out. The callback's error is still the one to report.
+  }
+  reportCurrentException(where);
 }
 
 void PtrInterface::NotifieeConst::watchedEntityIs(Entity const* watched) {
@@ -54,13 +60,13 @@ Entity* PtrInterface::NotifieeConst::entity() const {
   return static_cast<Entity*>(watchedEntity());
 }
 
-void PtrInterface::NotifieeConst::join() {
+void PtrInterface::NotifieeConst::join() const {
   if (entity()) {
-    entity()->notifiees_.push_back(this);
+    entity()->notifiees_.push_back(const_cast<NotifieeConst*>(this));
   }
 }
 
-void PtrInterface::NotifieeConst::leave() {
+void PtrInterface::NotifieeConst::leave() const {
   if (entity()) {
     std::erase(entity()->notifiees_, this);
   }
@@ -90,7 +96,7 @@ void SnapshotIterator::advance() {
 
 bool SnapshotIterator::isDue(PtrInterface::NotifieeConst const& notifiee) const {
   return notifiee.registered_ && notifiee.watchedEntity() == entity_.ptr() &&
-         notifiee.references() > notifiee.snapshotReferences_;
+         notifiee.references() > notifiee.snapshotReferences_ && !notifiee.isBeingDestroyed();
 }
 
 void SnapshotIterator::endTurn() {

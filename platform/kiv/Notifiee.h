@@ -3,6 +3,10 @@
 // A notifiee is a counted object that its creator owns; the list of the entity that it watches
 // never does. Registration is idempotent, legal without an entity, moves along with notifierIs
 // and always ends with the notifiee.
+//
+// A callback of the host (a notifiee, a watcher or a sink) may read, release references and throw.
+// It must not start another operation of a plug-in, directly or by changing a watched model, and
+// must not replace a sink.
 #pragma once
 
 #include <cstddef>
@@ -44,10 +48,12 @@ class PtrInterface::NotifieeConst : public PtrInterface {
   virtual void notifierIs(Ptr<PtrInterface const> const& notifier) = 0;
 
   bool isRegisteredNotifiee() const { return registered_; }
-  virtual void isRegisteredNotifieeIs(bool registered);
+  // Constant, because it is the watched entity's list that changes.
+  virtual void isRegisteredNotifieeIs(bool registered) const;
 
   virtual void onZeroReferences() {}
-  // Called while the exception of a callback is being handled. The default reports it.
+  // Called while the exception of a callback is being handled. The default reports it, and
+  // never throws.
   virtual void onNotificationException(AttributeId attribute);
 
   // Deferred notification. Every callback is synchronous here, so the framework calls none of it.
@@ -76,13 +82,13 @@ class PtrInterface::NotifieeConst : public PtrInterface {
   friend class SnapshotIterator;
 
   Entity* entity() const;
-  void join();
-  void leave();
+  void join() const;
+  void leave() const;
 
   Link<PtrInterface> notifier_;
   Ptr<PtrInterface> countedNotifier_;
   Hold hold_;
-  bool registered_ = false;
+  mutable bool registered_ = false;
   AttributeId pendingAttribute_ = 0;
   std::uint32_t snapshotReferences_ = 0;
 };

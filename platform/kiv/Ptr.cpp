@@ -6,7 +6,9 @@ namespace Kiv {
 
 bool VFPtrInterface::enableThreadSafePointers = false;
 
-PtrInterface::~PtrInterface() {
+PtrInterface::~PtrInterface() { linksDelAll(); }
+
+void PtrInterface::linksDelAll() {
   while (links_) {
     links_->detach();
   }

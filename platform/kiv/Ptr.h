@@ -30,6 +30,8 @@ class PtrInterface : public VFPtrInterface {
   // Takes a reference that is never released: the object lives as long as the process.
   void referencesLeak() const { referencesInc(); }
 
+  bool isBeingDestroyed() const { return beingDestroyed_; }
+
   bool kivMarkedForDeletion() const { return markedForDeletion_; }
   void kivMarkedForDeletionIs(bool marked) { markedForDeletion_ = marked; }
 
@@ -41,6 +43,9 @@ class PtrInterface : public VFPtrInterface {
  protected:
   PtrInterface() = default;
   ~PtrInterface() override;
+
+  // For a destructor that has made its last callback: from here on no link leads to the object.
+  void linksDelAll();
 
  private:
   friend class LinkBase;
@@ -128,7 +133,7 @@ class LinkBase {
   ~LinkBase() { detach(); }
 
   PtrInterface* target() const { return target_; }
-  bool isLive() const { return target_ && !target_->beingDestroyed_; }
+  bool isLive() const { return target_ && !target_->isBeingDestroyed(); }
 
   void targetIs(PtrInterface* target) {
     detach();

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "kiv/Errors.h"
 #include "kiv/Immortal.h"
 
 namespace Kiv {
@@ -44,16 +45,20 @@ void traceSinkIs(TraceSink sink) { immortal<TraceState>().sink = std::move(sink)
 void traceHelper(TraceFacility* facility, String8 const& context, std::ostringstream& message,
                  int level, bool enabled, char const* file, int line, char const* function) {
   TraceRecord const trace{facility, context, message.view(), level, file, line, function};
-  if (coverageStream_) {
-    print(*coverageStream_, trace);
-  }
-  if (!enabled) {
-    return;
-  }
-  if (TraceSink const& sink = immortal<TraceState>().sink) {
-    sink(trace);
-  } else {
-    print(std::cerr, trace);
+  try {
+    if (coverageStream_) {
+      print(*coverageStream_, trace);
+    }
+    if (!enabled) {
+      return;
+    }
+    if (TraceSink const& sink = immortal<TraceState>().sink) {
+      sink(trace);
+    } else {
+      print(std::cerr, trace);
+    }
+  } catch (...) {
+    reportCurrentException("tracing");
   }
 }
 

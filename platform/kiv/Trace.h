@@ -52,7 +52,9 @@ struct TraceRecord {
   std::string_view function;
 };
 
-// Gets the traces that are enabled. They go to standard error while no sink is set.
+// Gets the traces that are enabled. They go to standard error while no sink is set. What a sink
+// throws goes to the error sink, never to the operation that traces. A sink is a callback of the
+// host: see Notifiee.h for what it may do.
 using TraceSink = std::function<void(TraceRecord const& trace)>;
 void traceSinkIs(TraceSink sink);
 

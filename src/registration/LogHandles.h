@@ -1,7 +1,7 @@
 // The library's two log messages. Anyone may include this.
 //
-// Each handle is built at its first request, which the load sequence makes, and is destroyed in
-// reverse order when the process ends.
+// Each handle is built at its first request, which the load sequence makes, and is released in
+// reverse order when the process ends. A message that comes later still is dropped.
 #pragma once
 
 #include "kiv/Log.h"

@@ -21,4 +21,13 @@ TEST(Log, ASinkThatFailsIsReportedButNotToTheEmitter) {
   EXPECT_THAT(recorder.takeErrors(), ElementsAre("TWO: disk full"));
 }
 
+TEST(Log, WhenTheErrorSinkFailsTooTheErrorGoesToStandardError) {
+  Recorder const recorder;
+  Kiv::logSinkIs([](auto const&, auto) { throw std::runtime_error("disk full"); });
+  Kiv::errorSinkIs([](auto) { throw 1; });
+  testing::internal::CaptureStderr();
+  Kiv::log(twoArguments(), Kiv::String8("1"), Kiv::String8("2"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "TWO: disk full\n");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "host/Driver.h"
@@ -154,12 +155,13 @@ TEST(Load, AFailureInTheRegistrationLeavesTheEarlierTypesRegistered) {
   });
 }
 
-TEST(Load, AFailureUnderAPlainDlopenIsReportedAndDoesNotEndTheProcess) {
+TEST(Load, AFailureUnderAPlainDlopenIsReportedAndALaterLoadThrowsIt) {
   inFreshProcess([] {
     Recorder recorder;
     KivType::typeNodeIs(impostor("Other").ptr(), "Xcvr::FruPluginHelper");
     EXPECT_NE(dlopen(XCVRFRU_LIBRARY, RTLD_NOW), nullptr);
     EXPECT_THAT(recorder.takeErrors(), ElementsAre(HasSubstr("Xcvr::FruPluginHelper")));
+    EXPECT_THAT(load, Raises<Kiv::NameInUseException>(HasSubstr("Xcvr::FruPluginHelper")));
   });
 }
 
@@ -180,6 +182,30 @@ TEST(Load, AClosedLibraryGoesOnWorkingAndItsHandlesGoAtExit) {
     Host::Driver::readEeprom(*statusOf(device, card, kSfp), optic(1));
     Host::Driver::insert(*statusOf(device, card, kSfp));
     EXPECT_THAT(recorder.takeLog(), ElementsAre(HasSubstr("has been inserted")));
+  });
+}
+
+TEST(Load, AModuleThatGoesAfterTheHandlesIsClearedAwayAndItsMessageDropped) {
+  struct StaticHost {
+    ~StaticHost() {
+      bool logged = false;
+      Kiv::logSinkIs([&](auto const&, auto) { logged = true; });
+      Host::Driver::remove(*statusOf(device, card, kSfp));
+      Kiv::logSinkIs({});
+      if (logged || card.mibEntry->xcvrSlot(EntityMib::ParentIndex(kSfp))->xcvr()) {
+        std::_Exit(EXIT_FAILURE);
+      }
+    }
+
+    Host::Device device;
+    Host::Card card{mixedCard()};
+    std::optional<Host::Plugin> plugin;
+  };
+  inFreshProcess([] {
+    static StaticHost host;
+    load();
+    host.plugin.emplace(host.device, host.card).populate();
+    Host::Driver::insert(*statusOf(host.device, host.card, kSfp));
   });
 }
 

@@ -106,7 +106,7 @@ std::string removed(std::string const& xcvrName) {
 
 PluginWatcher::PluginWatcher(Kiv::Ptr<Xcvr::FruPluginHelper> const& plugin) {
   notifierIs(plugin);
-  isRegisteredNotifieeIs(true);
+  std::as_const(*this).isRegisteredNotifieeIs(true);
 }
 
 void PluginWatcher::onNotificationException(Kiv::AttributeId attribute) {
