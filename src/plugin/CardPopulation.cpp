@@ -39,7 +39,7 @@ class CardPopulation {
 
   template <class T>
   Kiv::Ptr<T> cardDir(Kiv::Ptr<Kiv::Dir> const& root) const {
-    return requiredAs<T>(hardwareDir(root, T::kTypeName), "the card's ", T::kTypeName);
+    return requiredCardDir<T>(hardwareDir(root, T::kTypeName), root->name());
   }
 
   template <class T>
@@ -75,7 +75,8 @@ class CardPopulation {
   void findCells(std::set<SlotKind const*> const& kinds) {
     for (SlotKind const& kind : kSlotKinds) {
       auto const cellDir = [&](Kiv::Dir const& root, DirType const& type) {
-        return type.require(hardwareDir(subdir(root, kind.directory), type.name));
+        return type.require(hardwareDir(subdir(root, kind.directory), type.name),
+                            Kiv::String8::concat({root.name(), "/", kind.directory}));
       };
       if (kinds.contains(&kind)) {
         context_.cells[&kind] = {cellDir(*configRoot_, kind.cellConfigType),

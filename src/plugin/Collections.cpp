@@ -1,5 +1,5 @@
-// The plug-in object's two keyed collections of reactors. Each operation that announces a change
-// holds the object meanwhile, because a notifiee may drop the host's last reference to it.
+// The plug-in object's two keyed collections of reactors. Each operation that announces, traces or
+// logs holds the object meanwhile, because the host's callback may drop the last reference to it.
 #include <string_view>
 #include <utility>
 
@@ -66,7 +66,13 @@ Kiv::Ptr<Member> FruPluginHelper::memberDel(Collection<Member>& collection,
     return nullptr;
   }
   changeCountInc();
-  (this->*collection.announce)(member->fwkKey());
+  try {
+    (this->*collection.announce)(member->fwkKey());
+  } catch (...) {
+    // Nothing leads to the member any more, so it could never be switched off later.
+    member->hasNotificationActiveIs(false);
+    throw;
+  }
   member->hasNotificationActiveIs(false);
   return member;
 }
@@ -89,6 +95,7 @@ Kiv::Ptr<XcvrStatusReactor> FruPluginHelper::newXcvrStatusReactor(
     Kiv::Ptr<Environment::Temperature::Config> const& envTempConfig,
     Kiv::Ptr<Environment::Temperature::Status> const& envTempStatus,
     EntityMib::ParentIndex xcvrSlotId, bool sfpSwizzled) {
+  Kiv::Ptr<FruPluginHelper> const self = this;
   return insert(slotReactors_.members,
                 XcvrStatusReactor::XcvrStatusReactorIs(xcvrStatus, xcvrSlotMibEntry, physicalIndex,
                                                        std::move(xcvrName), envTempConfig,

@@ -13,15 +13,22 @@ Kiv::Ptr<FruPluginHelper> fruPluginHelperFactory(Kiv::Name name) {
 FruPluginHelper::FruPluginHelper(Kiv::Name name) : Registered(std::move(name)) {}
 
 FruPluginHelper::~FruPluginHelper() {
-  // A notifiee's error handler may throw, but a destructor has no caller to pass that to. The maps
-  // release whatever members are then left.
-  try {
-    xcvrStatusReactorDelAll();
-    swizzlerStatusReactorDelAll();
-  } catch (...) {
-    Kiv::reportCurrentException(kTypeName);
-  }
+  // A notifiee's error handler may throw. That would end a DelAll, and a destructor has no caller
+  // to pass it to.
+  auto const removeEach = [](auto const& members, auto const& remove) {
+    for (auto at = members.iterator(); at; at.advance()) {
+      try {
+        remove(at);
+      } catch (...) {
+        Kiv::reportCurrentException(kTypeName);
+      }
+    }
+  };
+  removeEach(xcvrStatusReactors(), [this](auto& at) { xcvrStatusReactorDel(at); });
+  removeEach(swizzlerStatusReactors(), [this](auto& at) { swizzlerStatusReactorDel(at); });
   notifieesDelAll();
+  // Releasing the inputs runs the host's destructors, which must not find us through an adapter.
+  linksDelAll();
 }
 
 void FruPluginHelper::slotDirIs(Kiv::Ptr<Inventory::Xcvr::SlotDir> const& value) {

@@ -3,7 +3,9 @@
 //
 // It owns each slot's status reactor and each QSFP slot's swizzler. When it goes they go, and all
 // that they and the population made stays in place. It takes no lock: the host's calls and the
-// notifications of the models must not overlap.
+// notifications of the models must not overlap. So a sink, notifiee or watcher may read, release
+// references (to this object too) and throw, but must not drive a module, swizzle, populate,
+// re-point a reactor or replace a sink.
 #pragma once
 
 #include <string_view>
@@ -162,7 +164,8 @@ class FruPluginHelper final : public Registered<FruPluginHelper, Kiv::Entity> {
 };
 
 // Watches a plug-in object without keeping it alive. It is told of each reactor that the object's
-// destructor removes, and from then on watches nothing.
+// destructor removes, and from then on watches nothing. No reference that it takes to the dying
+// object may outlast the callback.
 class FruPluginHelper::NotifieeConst
     : public Kiv::NotifieeOf<FruPluginHelper, Kiv::Entity::NotifieeConst> {
  public:

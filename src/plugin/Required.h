@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "kiv/Entity.h"
 #include "kiv/Errors.h"
 #include "kiv/Ptr.h"
 #include "kiv/String.h"
@@ -27,6 +28,13 @@ Kiv::Ptr<T> requiredAs(Kiv::Ptr<U> const& entity, auto const&... what) {
     throw Kiv::TypeException(Kiv::String8::concat({what..., " is not of type ", T::kTypeName}));
   }
   return typed;
+}
+
+// As requiredAs, for the card's own directory below the one at `parentPath`.
+template <class T>
+Kiv::Ptr<T> requiredCardDir(Kiv::Ptr<Kiv::Entity> const& dir, std::string_view parentPath) {
+  required(dir, "the card's ", T::kTypeName);
+  return requiredAs<T>(dir, "the card's directory \"", parentPath, "/", dir->name(), "\"");
 }
 
 }  // namespace Xcvr

@@ -13,10 +13,11 @@ constexpr unsigned int kMaxChannel = 23;
 constexpr std::uint32_t kFixedSlotValue = 1;
 
 template <class Dir>
-constexpr DirType kDirType{Dir::kTypeName,
-                           [](Kiv::Ptr<Kiv::Entity> const& dir) -> Kiv::Ptr<Kiv::Entity> {
-                             return requiredAs<Dir>(dir, "the card's ", Dir::kTypeName);
-                           }};
+constexpr DirType kDirType{
+    Dir::kTypeName,
+    [](Kiv::Ptr<Kiv::Entity> const& dir, std::string_view parentPath) -> Kiv::Ptr<Kiv::Entity> {
+      return requiredCardDir<Dir>(dir, parentPath);
+    }};
 
 template <class CellType>
 auto createConfig(SlotRequest const& slot) {

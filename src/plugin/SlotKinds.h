@@ -15,7 +15,7 @@ namespace Xcvr {
 struct DirType {
   std::string_view name;
   // Passes the directory through, or throws an error that says what is wrong with it.
-  Kiv::Ptr<Kiv::Entity> (*require)(Kiv::Ptr<Kiv::Entity> const& dir);
+  Kiv::Ptr<Kiv::Entity> (*require)(Kiv::Ptr<Kiv::Entity> const& dir, std::string_view parentPath);
 };
 
 // The directories in which one card keeps its entities of one kind, of that kind's types.

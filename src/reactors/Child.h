@@ -5,10 +5,9 @@
 
 #include "kiv/Errors.h"
 #include "kiv/Ptr.h"
+#include "reactors/PerKindReactor.h"
 
 namespace Xcvr {
-
-class XcvrStatusReactor;
 
 template <class R>
 class Child {
@@ -21,17 +20,18 @@ class Child {
   // Re-points an existing child, and keeps it if it serves the same slot reactor. Otherwise a new
   // one takes its place.
   Kiv::Ptr<R> createOrReuse(Creator create, WatchedPtr const& entity, XcvrStatusReactor* served) {
+    ServedSlot const slot(served);  // A sink may drop it while the child is re-pointed.
     // Held here, because the handlers that re-pointing runs may empty the attribute.
     if (Kiv::Ptr<R> const existing = child_) {
       existing->notifierIs(entity);
-      if (existing->xcvrStatusReactor() == served) {
+      if (existing->xcvrStatusReactor() == slot.ptr()) {
         if (!child_) {
           Kiv::throwRangeException("null ValidPtr");
         }
         return child_;
       }
     }
-    Kiv::Ptr<R> created = create(entity, served);
+    Kiv::Ptr<R> created = create(entity, slot.ptr());
     child_ = created;
     created->hasNotificationActiveIs(true);
     return created;

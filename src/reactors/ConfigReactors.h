@@ -18,6 +18,7 @@ class ConfigReactor : public PerKindReactor<Self, Config> {
  public:
   Kiv::Ptr<DiagReactor> diagConfigReactor() const { return diagConfigReactor_.get(); }
   Kiv::Ptr<DiagReactor> diagConfigReactorIs(DiagConfigPtr const& config, XcvrStatusReactor* slot) {
+    Kiv::Ptr<ConfigReactor> const self = this;
     return diagConfigReactor_.createOrReuse(&newDiagConfigReactor, config, slot);
   }
   static Kiv::Ptr<DiagReactor> newDiagConfigReactor(DiagConfigPtr const& config,

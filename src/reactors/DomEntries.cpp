@@ -199,6 +199,7 @@ void deleteSensors(EntityMib::SensorParent& parent, auto const& table) {
 }  // namespace
 
 void XcvrStatusReactor::doMaybeCreateDomSensorMibEntries() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   XcvrStatus const& status = checkedStatus();
   XCVR_TRACE(0,
              "Creating Dom Sensor Mib Entries for " << status.xcvrType() << " Xcvr " << xcvrName_);
@@ -220,15 +221,17 @@ void XcvrStatusReactor::doMaybeDeleteDomSensorMibEntries(
     XCVR_TRACE(0, "No DOM sensors or lanes to delete for xcvr: " << xcvrName_);
     return;
   }
-  auto const laneCount = static_cast<LaneId>(xcvrMibEntry->lanes());
+  // The caller's reference is one that a trace sink may release.
+  Kiv::Ptr<EntityMib::Xcvr> const xcvr = xcvrMibEntry.ptr();
+  auto const laneCount = static_cast<LaneId>(xcvr->lanes());
   XCVR_TRACE(0, "Deleting all DOM sensors and lanes for xcvr: " << xcvrName_);
   for (LaneId lane = 0; lane < laneCount; ++lane) {
-    if (Kiv::Ptr<EntityMib::Lane> const entry = xcvrMibEntry->lane(ParentIndex(lane))) {
+    if (Kiv::Ptr<EntityMib::Lane> const entry = xcvr->lane(ParentIndex(lane))) {
       deleteSensors(*entry, kLaneSensors);
-      xcvrMibEntry->laneDel(ParentIndex(lane));
+      xcvr->laneDel(ParentIndex(lane));
     }
   }
-  deleteSensors(*xcvrMibEntry, kXcvrSensors);
+  deleteSensors(*xcvr, kXcvrSensors);
 }
 
 }  // namespace Xcvr

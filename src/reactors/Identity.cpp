@@ -14,6 +14,7 @@ Kiv::Ptr<EntityMib::Card> cardOf(EntityMib::Xcvr const& entry) {
 }  // namespace
 
 void XcvrStatusReactor::doCopyXcvrPropertiesIntoMibEntry() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   XCVR_TRACE(0, "Copying mibXcvr properties for Xcvr " << xcvrName_);
   Kiv::Ptr<EntityMib::Xcvr> const entry = checkedXcvrEntry();
   Kiv::Ptr<EntityMib::Card> const card = cardOf(*entry);

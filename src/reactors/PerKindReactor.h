@@ -50,6 +50,7 @@ class PerKindReactor : public Reactor<Self, Watched> {
   static constexpr bool kChecksBeforeTracing = false;
 
   void handleInitialized() {
+    Kiv::Ptr<PerKindReactor> const self = this;
     if constexpr (Self::kChecksBeforeTracing) {
       checkUninitialized();
     }

@@ -32,13 +32,19 @@ constexpr std::string_view kUnknownManufacturer = "Unkown";
 
 bool isHotSwappable(XcvrStatus const& status) { return status.swappability() != XcvrStatus::fixed; }
 
+bool isAbsent(XcvrPresence presence) {
+  return presence != xcvrPresent && presence != xcvrPresenceUnknown;
+}
+
 }  // namespace
 
 void XcvrStatusReactor::handlePresence() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   XcvrPresence const presence = checkedStatus().presence();
   XCVR_TRACE(0,
              xcvrName_ << " handlePresence, latest: " << presence << " saved: " << savedPresence_);
-  if (presence == savedPresence_) {
+  bool const mustClearUp = insertionUnfinished_ && isAbsent(presence);
+  if (presence == savedPresence_ && !mustClearUp) {
     return;
   }
   if (!xcvrSlotMibEntry_) {
@@ -51,10 +57,12 @@ void XcvrStatusReactor::handlePresence() {
              "xcvrStatus()->presence() != Xcvr::xcvrPresenceUnknown()");
 
   if (presence == xcvrPresent) {
+    insertionUnfinished_ = true;
     handleInsertion();
   } else {
     handleRemoval();
   }
+  insertionUnfinished_ = false;
 
   // Saved last, so that a change which an error cut short still counts as one the next time.
   savedPresenceIs(checkedStatus().presence());
@@ -85,6 +93,7 @@ void XcvrStatusReactor::handleRemoval() {
 }
 
 void XcvrStatusReactor::handleIdEepromContents() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   XCVR_TRACE(0, xcvrName_ << " handleIdEepromContents - saved: " << savedPresence_);
   if (savedPresence_ != xcvrPresent) {
     XCVR_TRACE(0, xcvrName_ << " handleIdEepromContents: no xcvr present");
@@ -101,6 +110,7 @@ void XcvrStatusReactor::refresh() {
 }
 
 void XcvrStatusReactor::doMaybeLogXcvrInserted() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   Kiv::Ptr<EntityMib::Xcvr> const entry = checkedXcvrEntry();
   if (!isHotSwappable(checkedStatus())) {
     return;

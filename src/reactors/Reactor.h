@@ -3,6 +3,9 @@
 // A reactor holds the entity that it watches and is owned through Kiv::Ptr. Self is the final
 // class. It supplies the handlers, and if it has children it creates them in its own constructor
 // and, after kivDoZombieReactors(true), deletes them in its own destructor.
+//
+// A trace or log sink may drop the reactor's last owner, so a public operation that uses the
+// reactor after a trace or a message holds it, as `self`.
 #pragma once
 
 #include <utility>
@@ -30,6 +33,7 @@ class Reactor : public Registered<Self, typename WatchedType::Notifiee> {
     if (next == this->notifier()) {
       return;
     }
+    Kiv::Ptr<Reactor> const self = this;
     Notifiee::notifierIs(next);
     if (next) {
       handleNewNotifier();

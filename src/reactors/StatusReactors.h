@@ -15,6 +15,7 @@ template <class Self, class Status>
 class EepromReactor : public PerKindReactor<Self, Status> {
  public:
   void handleActualIdEepromContents() {
+    Kiv::Ptr<EepromReactor> const self = this;
     traceEepromContents(this->name());
     this->slot().handleIdEepromContents();
   }

@@ -21,6 +21,7 @@ Kiv::Name sensorNameOf(XcvrStatus const& status) {
 }  // namespace
 
 void XcvrStatusReactor::doMaybeCreateDomSensorEnvEntries() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   XcvrStatus const& status = checkedStatus();
   if (!status.domDynamicValues() || !status.domCapabilities().temperature) {
     XCVR_TRACE(0, " " << xcvrName_ << " does not support envTemp monitoring");
@@ -41,6 +42,7 @@ void XcvrStatusReactor::doMaybeCreateDomSensorEnvEntries() {
 }
 
 void XcvrStatusReactor::doMaybeDeleteDomSensorEnvEntries() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   Kiv::Name const sensorName = sensorNameOf(checkedStatus());
   if (!hasTemperatureTables(__func__)) {
     return;

@@ -47,10 +47,14 @@ XcvrStatusReactor::XcvrStatusReactor(Kiv::Ptr<XcvrStatus> const& xcvrStatus,
 
 XcvrStatusReactor::~XcvrStatusReactor() {
   kivDoZombieReactors(true);
-  std::apply([](auto&... child) { (static_cast<void>(child.remove()), ...); }, children_);
+  // Each in a statement of its own: a fold over remove() itself would keep every returned
+  // reference to its end, and so destroy the children last first.
+  auto const destroy = [](auto& child) { child.remove(); };
+  std::apply([&](auto&... child) { (destroy(child), ...); }, children_);
 }
 
 void XcvrStatusReactor::handleInitialized() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   XCVR_TRACE(0, xcvrName_ << " init XcvrStatusReactor");
   Kiv::check(!initialized_, "!initialized()");
   savedPresenceIs(xcvrPresenceUnknown);
@@ -61,6 +65,7 @@ void XcvrStatusReactor::handleInitialized() {
 }
 
 void XcvrStatusReactor::doMaybeCreateXcvrSpecificReactors() {
+  Kiv::Ptr<XcvrStatusReactor> const self = this;
   Kiv::Ptr<XcvrStatus> const status = &checkedStatus();
   Kiv::Ptr<XcvrConfig> const config = status->xcvrConfig();
   switch (status->xcvrType()) {

@@ -3,7 +3,8 @@
 //
 // The plug-in object owns one for each slot; it owns the per-kind reactors of its slot's kind.
 // What it makes belongs to the MIB and the temperature tables, and stays when the reactor goes.
-// Nothing is rolled back after an error. Calls into it must not overlap.
+// Nothing is rolled back after an error. Calls into it must not overlap: FruPluginHelper.h says
+// what that leaves to the host's callbacks.
 #pragma once
 
 #include <string_view>
@@ -179,6 +180,7 @@ class XcvrStatusReactor final : public Reactor<XcvrStatusReactor, XcvrStatus> {
   template <class R, class Watched>
   Kiv::Ptr<R> childIs(Kiv::Ptr<R> (*create)(Watched const&, XcvrStatusReactor*),
                       Watched const& entity, XcvrStatusReactor* slot) {
+    Kiv::Ptr<XcvrStatusReactor> const self = this;
     return std::get<Child<R>>(children_).createOrReuse(create, entity, slot);
   }
   template <class R>
@@ -201,6 +203,8 @@ class XcvrStatusReactor final : public Reactor<XcvrStatusReactor, XcvrStatus> {
   bool const sfpSwizzled_;
   unsigned int savedPresence_ = xcvrPresenceUnknown;
   bool presenceLogged_ = false;
+  // An error has cut an insertion short, so there may be entries whatever the saved presence is.
+  bool insertionUnfinished_ = false;
   bool initialized_ = false;
   Kiv::HashMapGeneric::ChainLink chainLink_;
 };

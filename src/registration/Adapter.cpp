@@ -28,8 +28,9 @@ constexpr Access kAccesses[] = {
 }  // namespace
 
 Kiv::Ptr<Kiv::PtrInterface> SchemaAdapter::object() const {
-  // A watcher may look at the plug-in while it is told of the removals that end it.
-  Kiv::Ptr<Kiv::PtrInterface> target = object_.ptrEvenIfDying();
+  // A watcher may look at the plug-in while it is told of the removals that end it. After those
+  // the plug-in cuts the link.
+  Kiv::Ptr<Kiv::PtrInterface> target = type_.isEntity ? object_.ptrEvenIfDying() : object_.ptr();
   if (!target) {
     throw Kiv::NotFoundException(
         Kiv::String8::concat({"this adapter of ", type_.fullName, " is over null"}));

@@ -1,9 +1,9 @@
 // The generic interface, T::GenericIf_, of each of the library's types.
 //
-// Whoever asked the descriptor for an adapter owns it. It does not keep its object alive: once the
-// object is gone it is an adapter over null, and refuses every request. The name of a type's own
-// attribute is looked up in the descriptor's attribute scope, so it needs the registered schema;
-// an identifier does not.
+// Whoever asked the descriptor for an adapter owns it. It does not keep its object alive. From
+// the start of a reactor's destruction, and once a dying plug-in has announced its removals, it is
+// an adapter over null, and refuses every request. The name of a type's own attribute is looked up
+// in the descriptor's attribute scope, so it needs the registered schema; an identifier does not.
 #pragma once
 
 #include "kiv/GenericIf.h"

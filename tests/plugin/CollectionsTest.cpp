@@ -128,6 +128,15 @@ TEST_F(Collections, DeletionIsAnnouncedAfterTheRemovalAndBeforeTheSwitchOff) {
   EXPECT_EQ(changes(), 1U);
 }
 
+TEST_F(Collections, AnErrorHandlerThatThrowsEndsADeletionWithTheMemberSwitchedOff) {
+  auto const member = createOrReuse();
+  watcher->then = [] { throw 1; };
+  watcher->onException = [](auto /*id*/) { throw; };
+  EXPECT_THROW(plugin->xcvrStatusReactorDel("Et1"), int);
+  EXPECT_FALSE(plugin->xcvrStatusReactor("Et1"));
+  EXPECT_THAT(arguments.status->notifiees(), IsEmpty());
+}
+
 TEST_F(Collections, DeletingAllDestroysEachInTurnEvenUnderAChangedKey) {
   std::vector<Kiv::Ptr<XcvrStatus>> statuses;
   for (int i = 0; i < 40; ++i) {

@@ -5,9 +5,9 @@ namespace {
 using namespace Xcvr;
 using testing::Each;
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
+using testing::StrEq;
 
 using PluginObject = CardTest;
 
@@ -62,14 +62,34 @@ TEST_F(PluginObject, DestroyedWhileWatchedItRemovesItsReactorsAndLeavesTheirWork
   EXPECT_EQ(device.fruUtil->references(), 1U);
 }
 
-TEST_F(PluginObject, AnErrorHandlerThatThrowsDuringDestructionDoesNotEndTheProcess) {
-  populate();
-  auto const watcher = Kiv::make<PluginWatcher>(plugin);
-  watcher->then = [] { throw std::runtime_error("from the host"); };
-  watcher->onException = [](auto /*id*/) { throw; };
-  plugin = nullptr;
-  EXPECT_THAT(recorder.takeErrors(), ElementsAre(HasSubstr("from the host")));
-  EXPECT_THAT(status(kQsfp)->notifiees(), IsEmpty());
+TEST_F(PluginObject, DestructionRemovesAndSwitchesOffEveryReactorWhateverIsThrown) {
+  for (bool const sinkThrows : {false, true}) {
+    SCOPED_TRACE(sinkThrows ? "the error sink throws" : "only the error handler throws");
+    reset();
+    populate();
+    std::vector<Kiv::Ptr<Kiv::PtrInterface>> const held{
+        reactor(kSfp), reactor(kRj45), reactor(kQsfp),
+        reactor(kMbo), reactor(kCfp2), plugin->swizzlerStatusReactor("Ethernet3")};
+    auto const watcher = Kiv::make<PluginWatcher>(plugin);
+    watcher->then = [] { throw std::runtime_error("from the host"); };
+    watcher->onException = [](auto /*id*/) { throw; };
+    Lines errors;
+    Kiv::errorSinkIs([&](std::string_view error) {
+      errors.emplace_back(error);
+      if (sinkThrows) {
+        throw 1;
+      }
+    });
+
+    plugin = nullptr;
+    EXPECT_EQ(watcher->take().size(), held.size());
+    EXPECT_EQ(errors, Lines(held.size(), "Xcvr::FruPluginHelper: from the host"));
+    for (auto const& each : held) {
+      EXPECT_FALSE(each->hasNotificationActive());
+    }
+    plug(kQsfp, optic(4));
+    EXPECT_THAT(recorder.takeLog(), IsEmpty());
+  }
 }
 
 TEST_F(PluginObject, DuringDestructionNoSwizzlerLeadsToItAndRepopulatingCannotKeepItGoing) {
@@ -97,6 +117,10 @@ TEST_F(PluginObject, ANotifieeMayDropItInTheMiddleOfAnOperation) {
       [](FruPluginHelper& object) { object.xgcIs(nullptr); },
       [](FruPluginHelper& object) { object.xcvrStatusReactorDel("Ethernet1"); },
       [](FruPluginHelper& object) { object.xcvrStatusReactorDelAll(); },
+      [](FruPluginHelper& object) {
+        object.xcvrStatusReactorIs(looseSfpStatus("Et9"), nullptr, EntityMib::PhysicalIndex(1),
+                                   "Et9", nullptr, nullptr, EntityMib::ParentIndex(9), false);
+      },
       [&](FruPluginHelper& /*object*/) { Driver::swizzle(*status(kQsfp)); },
   };
   for (auto const& operation : operations) {
@@ -106,6 +130,81 @@ TEST_F(PluginObject, ANotifieeMayDropItInTheMiddleOfAnOperation) {
     watcher->then = [&] { plugin = nullptr; };
     operation(*plugin);
     EXPECT_EQ(watcher->notifier(), nullptr);
+  }
+}
+
+// The plug-in object is the reactors' only owner, and `plugin` the only reference to it.
+TEST_F(PluginObject, ASinkMayDropItAtAnyTraceOrMessageOfAnyOperation) {
+  auto const slot = [&]() -> XcvrStatusReactor& { return *reactor(kSfp); };
+  auto const configChild = [&]() -> SfpConfigReactor& { return *slot().sfpConfigReactor(); };
+  auto const statusChild = [&]() -> SfpStatusReactor& { return *slot().sfpStatusReactor(); };
+  auto const occupied = [] {
+    auto status = looseSfpStatus("Ethernet1");
+    status->moduleIs(optic(1));
+    Driver::insert(*status);
+    return status;
+  };
+  Kiv::Ptr<EntityMib::Xcvr> argument;
+  std::function<void()> const operations[] = {
+      [&] { plugin->doPopulateHardware(); },
+      [&] {
+        plugin->newXcvrStatusReactor(occupied(), slotEntry(kCfp2),
+                                     EntityMib::PhysicalIndex(900'000), "Et9", nullptr, nullptr,
+                                     EntityMib::ParentIndex(kCfp2), false);
+      },
+      [&] { Driver::remove(*status(kSfp)); },
+      [&] { Driver::swizzle(*status(kQsfp)); },
+      [&] { slot().xcvrStatusIs(occupied()); },
+      [&] { slot().handleInitialized(); },
+      [&] { slot().handlePresence(); },
+      [&] { slot().handleIdEepromContents(); },
+      [&] { slot().doMaybeLogXcvrInserted(); },
+      [&] { slot().doCopyXcvrPropertiesIntoMibEntry(); },
+      [&] { slot().doMaybeCreateDomSensorMibEntries(); },
+      [&] { slot().doMaybeDeleteDomSensorMibEntries(argument = entry(kSfp)); },
+      [&] { slot().doMaybeCreateDomSensorEnvEntries(); },
+      [&] { slot().doMaybeDeleteDomSensorEnvEntries(); },
+      [&] {
+        slot().sfpConfigReactorDel();
+        slot().doMaybeCreateXcvrSpecificReactors();
+      },
+      [&] {
+        XcvrStatusReactor* const another = reactor(kQsfp).ptr();
+        slot().sfpStatusReactorIs(occupied(), another);
+      },
+      [&] { statusChild().handleActualIdEepromContents(); },
+      [&] { configChild().handleInitialized(); },
+      [&] { configChild().diagConfigReactorIs(Kiv::make<SfpDiagConfig>("diag"), &slot()); },
+  };
+  int callsLeft = 0;
+  auto const sink = [&](auto const&... /*message*/) {
+    if (--callsLeft == 0) {
+      plugin = nullptr;
+      argument = nullptr;
+    }
+  };
+  Kiv::traceSinkIs(sink);
+  Kiv::logSinkIs(sink);
+
+  for (auto const& operation : operations) {
+    SCOPED_TRACE(&operation - operations);
+    int call = 0;
+    do {
+      callsLeft = 0;
+      reset();
+      populate();
+      plug(kSfp, optic(1));
+      Kiv::Link<FruPluginHelper> const object(plugin.ptr());
+      callsLeft = ++call;
+      try {
+        operation();
+      } catch (Kiv::CheckException const& error) {
+        EXPECT_THAT(error.what(),
+                    testing::AnyOf(StrEq("!initialized()"), StrEq("xcvrStatusReactor()")));
+      }
+      EXPECT_EQ(object.ptr(), plugin.ptr());
+    } while (!plugin);
+    EXPECT_GT(call, 1) << "The operation never reached a sink.";
   }
 }
 

@@ -146,6 +146,8 @@ TEST_F(Population, TwoLinecardsShareTheAllDirectoriesAndKeepTheirOwn) {
   EXPECT_EQ(namesIn(at<AllConfigDir>("config/slice-Linecard4")->xcvrConfig()), names);
   EXPECT_EQ(namesIn(at<AllStatusDir>("status/slice-Linecard4")->xcvrStatus()), names);
   EXPECT_TRUE(at<AllStatusDir>("status/slice-Linecard3")->ready());
+  EXPECT_THAT(device.diagsDir->subdir()["xcvr"]->test()["eeprom"]->argv(),
+              ElementsAre("xcvr", "--eepromTest", "--sliceId", "Linecard4"));
 
   plug(kQsfp, optic(4));
   EXPECT_EQ(domEntries(*entry(kQsfp)).back(),
@@ -263,7 +265,9 @@ TEST_F(Population, EachFaultStopsTheRunWithAnErrorThatNamesItAndKeepsWhatWasBuil
        R"("status/all" is not of type Xcvr::AllStatusDir)"},
       {[&] { card->slotDir->parentIs(nullptr); }, "the card's Xcvr::AllConfigDir is missing"},
       {[&] { at("status/cfp2")->entityIs(plainDir("fixed-system")); },
-       "is not of type Xcvr::Cfp2CellStatus"},
+       R"(directory "status/cfp2/fixed-system" is not of type Xcvr::Cfp2CellStatus)"},
+      {[&] { at("config")->entityIs(plainDir("fixed-system")); },
+       R"(directory "config/fixed-system" is not of type Xcvr::AllConfigDir)"},
       {[&] { watchFruUtil()->hasBase = false; }, "the card's FRU base is missing"},
       {[&] { addSlot(6, "rj45", {}); }, R"(Unknown Xcvr type: slot 6 is "rj45")"},
       {[&] {

@@ -56,6 +56,24 @@ TEST_F(Swizzler, SwizzlingInLeavesTheOldEntriesAndTheNextReactorStartsAfresh) {
   EXPECT_THAT(recorder.takeLog(), ElementsAre(inserted("Ethernet3")));
 }
 
+TEST_F(Swizzler, AnInsertionAfterItReusesTheEntryThatWasLeft) {
+  plug(kQsfp, optic(4));
+  auto const left = entry(kQsfp);
+  Driver::swizzle(*qsfp);
+  plug(kQsfp, optic(1));
+  EXPECT_EQ(entry(kQsfp), left);
+  EXPECT_EQ(left->lanes(), 4U);
+}
+
+TEST_F(Swizzler, ATraceSinkThatThrowsIsReportedAndDoesNotBreakTheSwizzle) {
+  Kiv::traceSinkIs([](auto const& /*trace*/) { throw std::runtime_error("disk full"); });
+  Driver::swizzle(*qsfp);
+  plug(kQsfp, optic(1));
+  EXPECT_THAT(recorder.takeLog(), ElementsAre(inserted("Ethernet3")));
+  EXPECT_THAT(recorder.takeErrors(),
+              testing::AllOf(testing::Not(IsEmpty()), testing::Each("tracing: disk full")));
+}
+
 TEST_F(Swizzler, TheOldReactorDiesBeforeItsSuccessorGoingInAndAfterItComingOut) {
   Kiv::Link<XcvrStatusReactor> old(reactor(kQsfp).ptr());
   std::vector<bool> oldIsAlive;

@@ -114,6 +114,14 @@ TEST_F(DomEntries, AppearAndGoForModulesOfAnyLaneCount) {
   }
 }
 
+TEST_F(DomEntries, ALaneIsNamedAfterItsConfiguredInterface) {
+  reset({.slots = {{1, "qsfp", {"Ethernet1/1", "Ethernet1/3"}}}});
+  populate();
+  plug(1, onlyRxPower(2));
+  EXPECT_EQ(domEntries(*entry(1)).back(),
+            "1.3 DomRxPowerSensor|DOM RX Power Sensor for Ethernet1/3|1/3");
+}
+
 TEST_F(DomEntries, MoreLanesThanSeveralNamesIsTracedAndNamedAfterTheStatus) {
   config(kMbo)->intfNameIs(0, "Other7");
   plug(kMbo, onlyRxPower(3));

@@ -144,4 +144,25 @@ TEST_F(SlotReactor, AChangeThatAnErrorCutShortStillCountsAsOne) {
   EXPECT_EQ(orphan->xcvr()->finalValue(), 1U);
 }
 
+TEST_F(SlotReactor, ARemovalClearsUpAfterAnInsertionThatAnErrorCutShort) {
+  Driver::remove(*status(kQsfp));
+  slotEntry(kQsfp)->parentIs(nullptr);
+  status(kQsfp)->moduleIs(optic(4));
+  Driver::insert(*status(kQsfp));
+  EXPECT_THAT(recorder.takeErrors(), ElementsAre(testing::EndsWith("failed check: card")));
+  auto const unfinished = entry(kQsfp);
+  ASSERT_EQ(unfinished->lanes(), 4U);
+  ASSERT_EQ(tempSensors().size(), 1U);
+
+  Driver::remove(*status(kQsfp));
+  EXPECT_FALSE(entry(kQsfp));
+  EXPECT_THAT(domEntries(*unfinished), IsEmpty());
+  EXPECT_THAT(tempSensors(), IsEmpty());
+  EXPECT_THAT(recorder.takeLog(), IsEmpty());
+
+  recorder.takeTraces();
+  reactor(kQsfp)->handlePresence();
+  EXPECT_EQ(recorder.takeTraces().size(), 1U) << "A further absence is only traced.";
+}
+
 }  // namespace

@@ -14,6 +14,15 @@ using testing::IsEmpty;
 
 Object objectOf(Value const& value) { return value.tryAs<Object>().value(); }
 
+// An entity of the host's, whose destructor calls back.
+template <class Base>
+struct WithLastWords final : Base {
+  using Base::Base;
+  ~WithLastWords() override { lastWords(); }
+
+  std::function<void()> lastWords;
+};
+
 class GenericInterface : public testing::Test {
  protected:
   GenericInterface() { plugin.populate(); }
@@ -102,6 +111,7 @@ TEST_F(GenericInterface, ReadsParametersAndSetsState) {
   auto const slot = adapt(object);
   EXPECT_EQ(objectOf(slot->read("xcvrStatus")), status(kQsfp));
   EXPECT_EQ(objectOf(slot->read("xcvrSlotMibEntry")), slotEntry(kQsfp));
+  EXPECT_EQ(objectOf(slot->read("envTempConfig")), device.tempConfig);
   EXPECT_EQ(objectOf(slot->read("envTempStatus")), device.tempStatus);
   EXPECT_EQ(slot->read("xcvrSlotId").as<EntityMib::ParentIndex>().value(), kQsfp);
   EXPECT_EQ(slot->read("fwkKey").as<Kiv::Name>(), "Ethernet3");
@@ -114,6 +124,7 @@ TEST_F(GenericInterface, ReadsParametersAndSetsState) {
   slot->write(0x118, true);
   EXPECT_EQ(slot->read(0x117).as<unsigned>(), 7U);
   EXPECT_TRUE(slot->read("presenceLogged").as<bool>());
+  EXPECT_FALSE(slot->read("sfpSwizzled").as<bool>());
 }
 
 TEST_F(GenericInterface, SettingTheNotifierRePointsAReactor) {
@@ -147,6 +158,25 @@ TEST_F(GenericInterface, InvokesHandlersAndMethodsAndReturnsTheirResult) {
   plugin.adapter->invoke("doCreateIndividualDiags",
                          {device.diagsDir, card.slotDir->slot().at(kMbo), "Mine"});
   EXPECT_EQ(device.diagsDir->subdir()["Mine"]->test()["eeprom"]->argv().back(), "4");
+}
+
+TEST_F(GenericInterface, EachHandlerOfASlotRunsTheOperationOfItsName) {
+  status(kSfp)->moduleIs(optic(1));
+  Host::Driver::insert(*status(kSfp));
+  auto const slot = adapt(reactor(kSfp));
+  for (char const* const handler :
+       {"handlePresence", "handleIdEepromContents", "doCopyXcvrPropertiesIntoMibEntry",
+        "doMaybeLogXcvrInserted", "doMaybeCreateDomSensorMibEntries",
+        "doMaybeCreateDomSensorEnvEntries", "doMaybeDeleteDomSensorEnvEntries"}) {
+    recorder.takeTraces();
+    slot->invoke(handler);
+    EXPECT_THAT(recorder.takeTraces().at(0), testing::StartsWith(handler + std::string(": ")));
+  }
+
+  slot->remove("sfpStatusReactor");
+  slot->invoke("doMaybeCreateXcvrSpecificReactors");
+  EXPECT_TRUE(objectOf(slot->read("sfpStatusReactor")));
+  EXPECT_THAT([&] { slot->invoke("handleInitialized"); }, FailsCheck("!initialized()"));
 }
 
 TEST_F(GenericInterface, LooksUpReusesDeletesAndCreatesCollectionMembers) {
@@ -189,6 +219,41 @@ TEST_F(GenericInterface, WatchesThePluginToItsEndWithoutKeepingItAlive) {
               testing::AllOf(testing::SizeIs(6), testing::Contains("xcvrStatusReactorEthernet5"),
                              testing::Contains("swizzlerStatusReactorEthernet3")));
   EXPECT_THAT([&] { plugin.adapter->read("slotDir"); }, Raises(HasSubstr("is over null")));
+}
+
+TEST_F(GenericInterface, WhatADyingObjectReleasesFindsItsAdapterOverNull) {
+  int looks = 0;
+  auto const lookAt = [&](Kiv::Ptr<Kiv::GenericIf> const& adapter, char const* attribute) {
+    return [&looks, adapter, attribute] {
+      ++looks;
+      EXPECT_THAT([&] { adapter->read(attribute); }, Raises(HasSubstr("is over null")));
+    };
+  };
+
+  auto config = Kiv::make<WithLastWords<Xcvr::XcvrConfig>>("Et9");
+  Object slot = construct("Xcvr::XcvrStatusReactor",
+                          {Kiv::make<Xcvr::XcvrStatus>("Et9", Xcvr::XcvrType::rj45, config, nullptr,
+                                                       Xcvr::XcvrStatus::fixed),
+                           nullptr, 1, "Et9", nullptr, nullptr, 1, false});
+  config->lastWords = lookAt(adapt(slot), "xcvrName");
+  config = nullptr;
+  slot = nullptr;
+  EXPECT_EQ(looks, 1);
+
+  auto dir = Kiv::make<WithLastWords<Kiv::Dir>>("xcvr");
+  dir->lastWords = lookAt(plugin.adapter, "xgc");
+  plugin.adapter->write("xcvrDir", std::exchange(dir, nullptr));
+  plugin.object = nullptr;
+  EXPECT_EQ(looks, 2);
+}
+
+TEST_F(GenericInterface, AWatcherThatTakesThePluginWithItIsNotToldOfTheRemovals) {
+  int calls = 0;
+  plugin.adapter->watcherIs(
+      [&calls, lastReference = std::move(plugin.object)](auto const&, auto const&) { ++calls; });
+  plugin.adapter = nullptr;
+  EXPECT_EQ(calls, 0);
+  EXPECT_THAT(status(kSfp)->notifiees(), IsEmpty());
 }
 
 TEST_F(GenericInterface, AWatcherMayDropItsOwnAdapter) {
@@ -238,6 +303,10 @@ TEST_F(GenericInterface, ARefusedRequestSaysWhyAndChangesNothing) {
       {[&] { slot->write("xcvrStatus", status(kCfp2)); }, "xcvrStatus is read-only"},
       {[&] { slot->write("xcvrName", "x"); }, "xcvrName is read-only"},
       {[&] { adapt(plugin.object, true)->write("xgc", nullptr); },
+       "can only be read through this adapter"},
+      {[&] { adapt(plugin.object, true)->invoke("doPopulateHardware"); },
+       "can only be read through this adapter"},
+      {[&] { adapt(plugin.object, true)->remove("xcvrStatusReactor", {"Ethernet1"}); },
        "can only be read through this adapter"},
       {[&] { p.write("xgc", device.attnTable); },
        "expected Xcvr::Xgc, got Xcvr::ModelToAttenuation"},
