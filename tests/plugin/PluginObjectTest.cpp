@@ -117,10 +117,6 @@ TEST_F(PluginObject, ANotifieeMayDropItInTheMiddleOfAnOperation) {
       [](FruPluginHelper& object) { object.xgcIs(nullptr); },
       [](FruPluginHelper& object) { object.xcvrStatusReactorDel("Ethernet1"); },
       [](FruPluginHelper& object) { object.xcvrStatusReactorDelAll(); },
-      [](FruPluginHelper& object) {
-        object.xcvrStatusReactorIs(looseSfpStatus("Et9"), nullptr, EntityMib::PhysicalIndex(1),
-                                   "Et9", nullptr, nullptr, EntityMib::ParentIndex(9), false);
-      },
       [&](FruPluginHelper& /*object*/) { Driver::swizzle(*status(kQsfp)); },
   };
   for (auto const& operation : operations) {
@@ -139,19 +135,20 @@ TEST_F(PluginObject, ASinkMayDropItAtAnyTraceOrMessageOfAnyOperation) {
   auto const configChild = [&]() -> SfpConfigReactor& { return *slot().sfpConfigReactor(); };
   auto const statusChild = [&]() -> SfpStatusReactor& { return *slot().sfpStatusReactor(); };
   auto const occupied = [] {
-    auto status = looseSfpStatus("Ethernet1");
+    auto status = looseSfpStatus("Et9");
     status->moduleIs(optic(1));
     Driver::insert(*status);
     return status;
   };
+  auto const create = [&](auto creator) {
+    std::invoke(creator, *plugin, occupied(), slotEntry(kCfp2), EntityMib::PhysicalIndex(900'000),
+                "Et9", nullptr, nullptr, EntityMib::ParentIndex(kCfp2), false);
+  };
   Kiv::Ptr<EntityMib::Xcvr> argument;
   std::function<void()> const operations[] = {
       [&] { plugin->doPopulateHardware(); },
-      [&] {
-        plugin->newXcvrStatusReactor(occupied(), slotEntry(kCfp2),
-                                     EntityMib::PhysicalIndex(900'000), "Et9", nullptr, nullptr,
-                                     EntityMib::ParentIndex(kCfp2), false);
-      },
+      [&] { create(&FruPluginHelper::newXcvrStatusReactor); },
+      [&] { create(&FruPluginHelper::xcvrStatusReactorIs); },
       [&] { Driver::remove(*status(kSfp)); },
       [&] { Driver::swizzle(*status(kQsfp)); },
       [&] { slot().xcvrStatusIs(occupied()); },
