@@ -117,6 +117,7 @@ TEST_F(PluginObject, ANotifieeMayDropItInTheMiddleOfAnOperation) {
       [](FruPluginHelper& object) { object.xgcIs(nullptr); },
       [](FruPluginHelper& object) { object.xcvrStatusReactorDel("Ethernet1"); },
       [](FruPluginHelper& object) { object.xcvrStatusReactorDelAll(); },
+      [](FruPluginHelper& object) { object.swizzlerStatusReactorDelAll(); },
       [&](FruPluginHelper& /*object*/) { Driver::swizzle(*status(kQsfp)); },
   };
   for (auto const& operation : operations) {
